@@ -68,12 +68,19 @@ int create_new_file(const SaveTarget& target, std::string& temporary)
     });
 }
 
+// Links the open file `fd` under `name` in the target's folder, through
+// /proc (which needs no privilege): the very file written, whatever other
+// file has taken its hidden name meanwhile.
+int link_open_file(int fd, const SaveTarget& target, const char* name)
+{
+    return linkat(AT_FDCWD, held_file_name(fd).c_str(), target.folder, name, AT_SYMLINK_FOLLOW);
+}
+
 // Gives the unnamed new file a hidden name next to the target.
 int name_new_file(int fd, const SaveTarget& target, std::string& temporary)
 {
-    const std::string open_file = held_file_name(fd);
-    return with_fresh_name(target, temporary, [&open_file, &target](const char* name) {
-        return linkat(AT_FDCWD, open_file.c_str(), target.folder, name, AT_SYMLINK_FOLLOW);
+    return with_fresh_name(target, temporary, [fd, &target](const char* name) {
+        return link_open_file(fd, target, name);
     });
 }
 
@@ -116,13 +123,16 @@ bool output_open(OutputFile& file, const std::string& path)
         return fail(error);
     }
     file.fd = create_new_file(file.target, file.temporary);
-    if (file.fd < 0) {
-        const int error = errno;
-        file.temporary.clear();
-        release_save_target(file.target);
-        return fail(error);
+    struct stat status {};
+    if (file.fd >= 0 && fstat(file.fd, &status) == 0) {
+        file.written = file_id(status);
+        return true;
     }
-    return true;
+    const int error = errno;
+    if (file.fd >= 0 && !file.temporary.empty()) unlinkat(file.target.folder, file.temporary.c_str(), 0);
+    file.temporary.clear();
+    output_discard(file);
+    return fail(error);
 }
 
 bool output_write(OutputFile& file, std::string_view bytes)
@@ -169,13 +179,26 @@ bool output_commit(OutputFile& file)
     // The data must be on the disk before the rename makes it the file; a file
     // system that cannot sync says so with EINVAL, which is no write error.
     if (error == 0 && fsync(file.fd) != 0 && errno != EINVAL) error = errno;
-    if (error == 0 && file.temporary.empty() && name_new_file(file.fd, file.target, file.temporary) < 0) {
+    // An unnamed file where there was none is linked straight under its
+    // name, which fails where the name was taken meanwhile: it needs no
+    // hidden name.
+    bool placed = false;
+    if (error == 0 && file.target.file < 0 && file.temporary.empty()) {
+        placed = link_open_file(file.fd, file.target, file.target.name.c_str()) == 0;
+        if (!placed) error = errno;
+    }
+    if (error == 0 && !placed && file.temporary.empty() && name_new_file(file.fd, file.target, file.temporary) < 0) {
         error = errno;
         file.temporary.clear();
     }
+    // Held open until it is in place: some file systems (FAT) number a file
+    // only while it is in use, and the number is what tells it from others.
+    const int pin = dup(file.fd);
     if (close(file.fd) != 0 && error == 0) error = errno;
     file.fd = -1;
-    if (error == 0) error = replace_taken_file(file.target, file.temporary);
+    if (placed && error != 0 && name_holds(folder, file.target.name, file.written))
+        unlinkat(folder, file.target.name.c_str(), 0);
+    if (error == 0 && !placed) error = replace_taken_file(file.target, file.temporary, file.written);
     if (error == 0) {
         file.temporary.clear();
         // Make the rename itself durable; the new file is in place either way.
@@ -186,6 +209,7 @@ bool output_commit(OutputFile& file)
         }
     }
     output_discard(file);
+    if (pin >= 0) close(pin);
     if (error != 0) {
         file.error = error;
         return fail(error);
@@ -197,7 +221,9 @@ void output_discard(OutputFile& file)
 {
     if (file.fd >= 0) close(file.fd);
     file.fd = -1;
-    if (!file.temporary.empty()) unlinkat(file.target.folder, file.temporary.c_str(), 0);
+    // Another account may have put a file of its own under the hidden name.
+    if (!file.temporary.empty() && name_holds(file.target.folder, file.temporary, file.written))
+        unlinkat(file.target.folder, file.temporary.c_str(), 0);
     file.temporary.clear();
     release_save_target(file.target);
 }

@@ -24,7 +24,11 @@
 //
 // The save replaces only the file that had the name at the start, or none:
 // where another file has taken its place, or a name that was free is taken
-// by the commit, that file stays and the save fails (ESTALE, EEXIST).
+// by the commit, that file stays and the save fails (ESTALE, EEXIST). It
+// puts only its own file in place and removes only its own: where another
+// account has put a file under its hidden name, that file stays where it
+// is and the save fails (ESTALE). A new file where there was none is linked
+// straight under its name where the file system allows.
 //
 // The new file is private (0600) while it is written. At the commit it takes
 // what the old file granted (group, extended attributes with the access list,
@@ -36,6 +40,7 @@
 struct OutputFile {
     SaveTarget target;      // where the new file goes
     std::string temporary;  // the new file's name in the target's folder, empty while it has none
+    FileId written;         // the new file, so that no other is ever renamed or removed in its stead
     int fd = -1;
     int error = 0;          // errno of the first failed write; later writes are skipped
     std::uint64_t size = 0; // bytes written so far

@@ -200,7 +200,9 @@ struct Kept {
 // everyone else. The new file's own group gets what everyone else had, less
 // what any group entry held back. The mask must let the new entries
 // through: every entry it governs is first cut to what the old mask let
-// through, so that the wider mask lets nobody else do more than before.
+// through, so that the wider mask lets nobody else do more than before. It
+// keeps the old mask's bits, which stand in the mode's group bits: root may
+// run a file only while some execute bit is set.
 void give_back_former_rights(std::vector<ListEntry>& list, const struct stat& old, const Kept& kept)
 {
     const unsigned old_mask = has_tag(list, list_mask) ? permissions_of(list, list_mask) : 07;
@@ -230,7 +232,7 @@ void give_back_former_rights(std::vector<ListEntry>& list, const struct stat& ol
     if (!kept.owner) list.push_back({list_user, owner, static_cast<std::uint32_t>(old.st_uid)});
     if (!kept.group && !group_named)
         list.push_back({list_named_group, group, static_cast<std::uint32_t>(old.st_gid)});
-    mask |= (kept.owner ? 0 : owner) | (kept.group ? 0 : group);
+    mask |= (kept.owner ? 0 : owner) | (kept.group ? 0 : group) | ((old.st_mode >> 3) & 07);
     // The kernel passes a list by whose mask grants nothing; one that grants
     // only what none of its entries has keeps their refusals in force.
     list.push_back({list_mask, mask != 0 ? mask : other, no_id});
@@ -275,12 +277,15 @@ int copy_attributes(const SaveTarget& target, int to, const struct stat& old, co
         if (fsetxattr(to, nfs4_access_list, nfs4_list.data(), nfs4_list.size(), 0) != 0) return errno;
         has_list = true;
     }
-    // Without a list of its own, the old file's permission bits are one.
+    // Without a list of its own, the old file's permission bits are one; so
+    // are they where its mask grants nothing, since the kernel then does not
+    // look at the list at all. Copied whole, such a list stays as inert.
+    const bool inert = (old.st_mode & S_IRWXG) == 0 && (!kept.owner || !kept.group);
     std::vector<ListEntry> list =
-        had_posix_list ? read_list(posix_list)
-                       : std::vector<ListEntry> {{list_owner, (old.st_mode >> 6) & 07u, no_id},
-                                                 {list_group, (old.st_mode >> 3) & 07u, no_id},
-                                                 {list_other, old.st_mode & 07u, no_id}};
+        had_posix_list && !inert ? read_list(posix_list)
+                                 : std::vector<ListEntry> {{list_owner, (old.st_mode >> 6) & 07u, no_id},
+                                                           {list_group, (old.st_mode >> 3) & 07u, no_id},
+                                                           {list_other, old.st_mode & 07u, no_id}};
     if (!kept.owner || !kept.group) give_back_former_rights(list, old, kept);
     // A list that grants nothing to anyone but the owner says no more than
     // the permission bits.
@@ -512,37 +517,76 @@ int give_final_rights(int fd, const SaveTarget& target)
     // they would run whatever another account put into it as the saver.
     if (has_list) return 0;
     // Without a list, the former group falls to the rights of everyone else,
-    // who may do no more than it could; so does the new group.
-    const mode_t owner = kept.owner ? (old.st_mode >> 6) & 07 : kept.saver;
+    // who may do no more than it could; so does the new group. The former
+    // owner falls to the group's or everyone's rights, which may then grant
+    // no more than it had.
+    const mode_t old_owner = (old.st_mode >> 6) & 07;
+    const mode_t owner = kept.owner ? old_owner : kept.saver;
     mode_t group = (old.st_mode >> 3) & 07, other = old.st_mode & 07;
     if (!kept.group) group = other &= group;
+    if (!kept.owner) {
+        group &= old_owner;
+        other &= old_owner;
+    }
     ignore(fchmod(fd, owner << 6 | group << 3 | other));
     return 0;
 }
 
-int replace_taken_file(SaveTarget& target, const std::string& temporary)
+FileId file_id(const struct stat& status)
+{
+    return {static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
+}
+
+bool name_holds(int folder, const std::string& name, const FileId& file)
+{
+    struct stat status {};
+    return fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && file_id(status) == file;
+}
+
+int replace_taken_file(SaveTarget& target, const std::string& temporary, const FileId& written)
 {
     const int folder = target.folder;
     const char* name = target.name.c_str();
+    const char* hidden = temporary.c_str();
+    const auto placed = [&] { return name_holds(folder, target.name, written) ? 0 : ESTALE; };
+    // Whoever else may write the folder may have put a file of theirs under
+    // the hidden name, for the save to put in the user's place.
+    if (!name_holds(folder, temporary, written)) return ESTALE;
     struct stat now {};
     struct stat taken {};
     const bool named = fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0;
     if (!named && errno != ENOENT) return errno;
     if (named && target.file < 0) return EEXIST;
     if (named && (fstat(target.file, &taken) != 0 || !same_file(now, taken))) return ESTALE;
+    if (named && renameat2(folder, hidden, folder, name, RENAME_EXCHANGE) == 0) {
+        // Exchanged, the old file stays whole under the hidden name until
+        // both names are seen to hold what they should, the old one still
+        // held so that its number is the one compared; where either was
+        // swapped in between, the two are exchanged back.
+        const bool swapped = placed() != 0 || !name_holds(folder, temporary, file_id(taken));
+        close_held(target.file);
+        if (swapped) {
+            ignore(renameat2(folder, hidden, folder, name, RENAME_EXCHANGE));
+            return ESTALE;
+        }
+        ignore(unlinkat(folder, hidden, 0));
+        return 0;
+    }
+    if (named && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
     // Holding the old file would keep it alive past the rename (on NFS as a
     // hidden file); its rights are all that was needed of it.
     close_held(target.file);
-    if (named) return renameat(folder, temporary.c_str(), folder, name) != 0 ? errno : 0;
+    if (named) return renameat(folder, hidden, folder, name) != 0 ? errno : placed();
     // The name is free, and must not be replaced if something takes it now.
-    if (renameat2(folder, temporary.c_str(), folder, name, RENAME_NOREPLACE) == 0) return 0;
+    if (renameat2(folder, hidden, folder, name, RENAME_NOREPLACE) == 0) return placed();
     if (errno != EINVAL && errno != ENOSYS) return errno;
-    if (linkat(folder, temporary.c_str(), folder, name, 0) == 0) {
-        ignore(unlinkat(folder, temporary.c_str(), 0));
+    if (linkat(folder, hidden, folder, name, 0) == 0) {
+        if (placed() != 0) return ESTALE;
+        ignore(unlinkat(folder, hidden, 0));
         return 0;
     }
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) return errno;
     // A file system with neither (FAT): nothing is left but to look once more.
     if (fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-    return renameat(folder, temporary.c_str(), folder, name) != 0 ? errno : 0;
+    return renameat(folder, hidden, folder, name) != 0 ? errno : placed();
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 // Which file a save replaces, whether it may, and who may use the new file.
 // A save renames a new file over the old one, so everything the old file
 // granted must be put on the new file by hand, and the kernel's guards of
@@ -53,15 +55,30 @@ int take_current_file(SaveTarget& target);
 // new file gets in the folder. Where the new file cannot keep the old one's
 // owner, the saver gets what they could do; a former owner or group it
 // cannot keep keeps what it had by named entries of the access list, where
-// the file system keeps one, and nobody gets more. Never what a write would
-// take away: no setuid or setgid bit and no file capabilities. 0, or the
-// errno of an access list that could not be copied: the new file must then
-// not take the old one's place.
+// the file system keeps one, and nobody gets more; without one, the group's
+// and everyone's bits are cut to what the former owner or group could do. A
+// list whose mask grants nothing counts, as for the kernel, as the
+// permission bits alone. Never what a write would take away: no setuid or
+// setgid bit and no file capabilities. 0, or the errno of an access list
+// that could not be copied: the new file must then not take the old one's
+// place.
 int give_final_rights(int fd, const SaveTarget& target);
 
-// Renames the finished new file, named `temporary` in the target's folder,
-// over the file taken, or puts it under the name where there was none, in a
-// way that never replaces a file that appeared meanwhile. 0, or an errno:
-// EEXIST where the name now holds a file and held none, ESTALE where another
-// file took the old one's place; that file then stays as it is.
-int replace_taken_file(SaveTarget& target, const std::string& temporary);
+// Which file a name holds: its device and inode numbers.
+struct FileId {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+FileId file_id(const struct stat& status);
+// Whether `name` in `folder` holds the file `file` itself, not a link to it.
+bool name_holds(int folder, const std::string& name, const FileId& file);
+
+// Renames the finished new file `written`, named `temporary` in the target's
+// folder, over the file taken, or puts it under the name where there was
+// none, in a way that never replaces a file that appeared meanwhile and
+// never puts another file in its place. 0, or an errno: EEXIST where the
+// name now holds a file and held none, ESTALE where another file took the
+// old one's place or the new one's hidden name; that file then stays where
+// it is, and so does the old file where the rename could be undone.
+int replace_taken_file(SaveTarget& target, const std::string& temporary, const FileId& written);

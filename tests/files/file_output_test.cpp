@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <tuple>
 #include <utility>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -498,6 +500,65 @@ TEST_P(FileOutputWays, ChangesMeanwhileNeitherSteerNorWidenTheSave)
         EXPECT_EQ(read_whole_file(path), old_text);
         EXPECT_EQ(std::get<2>(rights(path)), 0606u);
         EXPECT_EQ(folder_listing(home), "out.dxf\n");
+    }
+}
+
+// What each account may do after a save, against a write in place by the
+// kernel: without access lists (ramfs) nobody gains and the former owner
+// loses nothing; with a list the kernel ignores (mask ---) or whose mask
+// holds an execute bit no entry has, every account keeps exactly its rights.
+TEST(FileOutput, RightsAreWhatAWriteInPlaceLeaves)
+{
+    const ScopedEnv memory("TMPDIR", "/dev/shm");
+    TestFolder folder;
+    const std::string ramfs = folder.file("ramfs");
+    std::filesystem::create_directories(ramfs);
+    if (mount("none", ramfs.c_str(), "ramfs", 0, nullptr) != 0) GTEST_SKIP() << "not root";
+    const std::unique_ptr<const char, int (*)(const char*)> mounted(ramfs.c_str(), umount);
+    ASSERT_EQ(chmod(folder.path.c_str(), 0777) | chmod(ramfs.c_str(), 0777), 0);
+    for (const auto& [where, group, mode, list] :
+         {std::tuple(ramfs, 2000, 0460, ""), {ramfs, 2000, 0476, ""}, {ramfs, 2000, 0066, ""},
+          {folder.path, 3000, 0606, "u:1004:-"}, {folder.path, 2000, 0664, "u:1004:rw,m::rwx"}}) {
+        const std::string path = where + "/drive.zdr", acl = std::string("setfacl -m ") + list + " " + path;
+        std::string after[2];  // rwx of the former owner, the saver, anyone and root, by a write and by a save
+        for (const bool save : {false, true}) {
+            write_whole_file(path, old_text);
+            ASSERT_EQ(chown(path.c_str(), 1003, group) | chmod(path.c_str(), mode) | (*list ? std::system(acl.c_str()) : 0), 0);
+            ASSERT_EQ(as_user(1002, 1002, [&path, save] {
+                          const int fd = save ? -1 : open(path.c_str(), O_WRONLY | O_TRUNC);
+                          return save ? write_file_replacing(path, "new\n") : write(fd, "new\n", 4) == 4 && close(fd) == 0;
+                      }), 0);
+            for (const uid_t id : {1003, 1002, 1004, 0})
+                for (int right = 0; right < 3; ++right) after[save] += may(id, id, path, 4 >> right) ? "rwx"[right] : '-';
+            std::filesystem::remove(path);
+        }
+        EXPECT_EQ(*list ? after[1] : after[1].substr(0, 3), *list ? after[0] : after[0].substr(0, 3)) << mode;
+        for (std::size_t i = 0; i < after[0].size(); ++i) EXPECT_TRUE(after[1][i] == '-' || after[0][i] != '-') << mode;
+    }
+}
+
+// Another account that may write the folder puts a file of its own under
+// the hidden name while the save writes: that file is neither put in the
+// old one's place, nor under a name that was free, nor removed.
+TEST(FileOutput, FileSwappedUnderTheHiddenNameIsNeitherPlacedNorRemoved)
+{
+    TestFolder folder;
+    const std::string path = folder.file("drive.zdr"), theirs = folder.file("theirs");
+    for (const bool existed : {true, false}) {
+        if (existed) write_whole_file(path, old_text);
+        file_output_unnamed = false;
+        OutputFile file;
+        const bool opened = output_open(file, path) && output_write(file, "new\n");
+        file_output_unnamed = true;
+        ASSERT_TRUE(opened);
+        const std::string hidden = file.temporary;
+        write_whole_file(theirs, "theirs\n");
+        std::filesystem::rename(theirs, folder.file(hidden));
+        EXPECT_TRUE(!output_commit(file) && file_output_error == ESTALE);
+        EXPECT_EQ(folder_listing(folder.path), hidden + "\n" + (existed ? "drive.zdr\n" : ""));
+        EXPECT_EQ(read_whole_file(folder.file(hidden)) + read_whole_file(path), "theirs\n" + (existed ? old_text : ""));
+        std::filesystem::remove(folder.file(hidden));
+        std::filesystem::remove(path);
     }
 }
 
