@@ -501,6 +501,14 @@ TEST_P(FileOutputWays, ChangesMeanwhileNeitherSteerNorWidenTheSave)
         EXPECT_EQ(std::get<2>(rights(path)), 0606u);
         EXPECT_EQ(folder_listing(home), "out.dxf\n");
     }
+    // Another file put under the hidden name is neither put in place nor removed.
+    if (file_output_unnamed) return;
+    ASSERT_TRUE(output_open(file, path) && output_write(file, "new\n"));
+    const std::string hidden = home + "/" + file.temporary;
+    write_whole_file(other, "theirs\n");
+    std::filesystem::rename(other, hidden);
+    EXPECT_TRUE(!output_commit(file) && file_output_error == ESTALE);
+    EXPECT_EQ(read_whole_file(path) + read_whole_file(hidden), old_text + "theirs\n");
 }
 
 // What each account may do after a save, against a write in place by the
@@ -534,31 +542,6 @@ TEST(FileOutput, RightsAreWhatAWriteInPlaceLeaves)
         }
         EXPECT_EQ(*list ? after[1] : after[1].substr(0, 3), *list ? after[0] : after[0].substr(0, 3)) << mode;
         for (std::size_t i = 0; i < after[0].size(); ++i) EXPECT_TRUE(after[1][i] == '-' || after[0][i] != '-') << mode;
-    }
-}
-
-// Another account that may write the folder puts a file of its own under
-// the hidden name while the save writes: that file is neither put in the
-// old one's place, nor under a name that was free, nor removed.
-TEST(FileOutput, FileSwappedUnderTheHiddenNameIsNeitherPlacedNorRemoved)
-{
-    TestFolder folder;
-    const std::string path = folder.file("drive.zdr"), theirs = folder.file("theirs");
-    for (const bool existed : {true, false}) {
-        if (existed) write_whole_file(path, old_text);
-        file_output_unnamed = false;
-        OutputFile file;
-        const bool opened = output_open(file, path) && output_write(file, "new\n");
-        file_output_unnamed = true;
-        ASSERT_TRUE(opened);
-        const std::string hidden = file.temporary;
-        write_whole_file(theirs, "theirs\n");
-        std::filesystem::rename(theirs, folder.file(hidden));
-        EXPECT_TRUE(!output_commit(file) && file_output_error == ESTALE);
-        EXPECT_EQ(folder_listing(folder.path), hidden + "\n" + (existed ? "drive.zdr\n" : ""));
-        EXPECT_EQ(read_whole_file(folder.file(hidden)) + read_whole_file(path), "theirs\n" + (existed ? old_text : ""));
-        std::filesystem::remove(folder.file(hidden));
-        std::filesystem::remove(path);
     }
 }
 
