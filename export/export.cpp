@@ -111,7 +111,7 @@ std::int64_t check_export_bores(const DriveSolution& solution, const DriveOption
     };
     for (const Wheel& w : wheels) {
         if (options.export_scope != ExportEverything && options.export_scope != w.alone) continue;
-        const bool too_large = w.bore >= w.geometry.pitch_diameter - 2.0 * w.geometry.seating_radius;
+        const bool too_large = bore_too_large(w.geometry, w.bore);
         if (!too_large && !bore_too_small(w.bore)) continue;
         // The report's note, without its line end: here it is the one line of an error box.
         export_error_text = too_large ? w.too_large : w.too_small;

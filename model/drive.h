@@ -27,6 +27,12 @@ struct DriveInput {
 // corners fall together; it is refused as a bore that is too large is.
 inline constexpr double smallest_bore = 0.01;
 inline bool bore_too_small(double bore) { return bore > 0.0 && bore < smallest_bore; }
+// A bore that reaches the bottoms of the tooth gaps (d - 2 ri, a little under
+// the root circle) leaves no solid wheel around it.
+inline bool bore_too_large(const SprocketGeometry& geometry, double bore)
+{
+    return bore >= geometry.pitch_diameter - 2.0 * geometry.seating_radius;
+}
 
 struct DriveOptions {
     double bore1 = 0.0;  // mm, 0 = none

@@ -6,6 +6,7 @@
 #include "model/chain_size.h"
 #include "model/format.h"
 #include "model/geometry.h"
+#include "model/outline.h"
 #include "model/roller_laying.h"
 #include "text/texts.h"
 
@@ -50,15 +51,27 @@ GridStop grid_stop(const DriveInput& input, DriveSolution& solution, std::int64_
     return laid >= links ? GridStop::Enough : GridStop::None;
 }
 
-// How far an outside idler may push the strand in: the distance from its
-// place on the slack strand to the tight strand, less the plate height. The
-// place is taken at the position as stored, unclamped.
-double outside_travel_limit(const DriveInput& input, const DriveSolution& solution, double plate_height)
+// The tight strand's pitch line, from where it leaves wheel 2 (p2) to where
+// it meets wheel 1 (q2). false when the wheels are too close for one.
+bool find_tight_strand(const DriveSolution& solution, Point2D& p2, Point2D& q2)
 {
     const PitchCircle& w1 = solution.circles[Wheel1];
     const PitchCircle& w2 = solution.circles[Wheel2];
+    return outer_tangent_points(w2.x, w2.y, w2.radius, w1.x, w1.y, w1.radius, p2, q2) != 0;
+}
+
+double plate_height(const DriveInput& input)
+{
+    return chain_sizes[static_cast<std::size_t>(input.size_index)].plate_height;
+}
+
+// How far an outside idler may push the strand in: the distance from its
+// place on the slack strand to the tight strand, less the plate height. The
+// place is taken at the position as stored, unclamped.
+double outside_travel_limit(const DriveInput& input, const DriveSolution& solution)
+{
     Point2D p2, q2;
-    if (!outer_tangent_points(w2.x, w2.y, w2.radius, w1.x, w1.y, w1.radius, p2, q2)) return 0.0;
+    if (!find_tight_strand(solution, p2, q2)) return 0.0;
     const double t = input.idler_position;
     const double mx = solution.slack_start.x + t * (solution.slack_end.x - solution.slack_start.x);
     const double my = solution.slack_start.y + t * (solution.slack_end.y - solution.slack_start.y);
@@ -67,7 +80,7 @@ double outside_travel_limit(const DriveInput& input, const DriveSolution& soluti
     const Point2D e = solution.strand_normal;
     const double den = e.x * vy - e.y * vx;
     if (std::fabs(den) <= 1e-12) return 0.0;
-    return ((p2.x - mx) * vy - (p2.y - my) * vx) / den - plate_height;
+    return ((p2.x - mx) * vy - (p2.y - my) * vx) / den - plate_height(input);
 }
 
 std::string chain_too_long() { return text::fill(text::chain_too_long, {format_integer(roller_guard)}); }
@@ -109,7 +122,7 @@ double idler_travel_limit(const DriveInput& input, const DriveSolution& solution
 {
     if (!input.idler_outside)
         return 2.0 * (input.centre_distance + solution.circles[Wheel1].radius + solution.circles[Wheel2].radius);
-    return outside_travel_limit(input, solution, chain_sizes[static_cast<std::size_t>(input.size_index)].plate_height);
+    return outside_travel_limit(input, solution);
 }
 
 std::int64_t first_grid_step(const DriveInput& input, DriveSolution& solution, double links, double travel_limit,
@@ -315,6 +328,13 @@ void add_warnings(const DriveInput& input, DriveSolution& solution)
         warnings += text::warn_idler_touches_wheel1;
     if (distance(idler.x, idler.y, w2.x, w2.y) < (solution.wheel2_geometry.drawn_tip_diameter + idler_tip) / 2.0)
         warnings += text::warn_idler_touches_wheel2;
+    // Outside, the travel limit keeps the idler off the tight strand. Inside,
+    // an idler pushed out only a little still reaches its radius into the
+    // loop, which between small wheels is across to the tight strand.
+    Point2D p2, q2;
+    if (find_tight_strand(solution, p2, q2) &&
+        point_segment_distance(idler.x, idler.y, p2.x, p2.y, q2.x, q2.y) < (idler_tip + plate_height(input)) / 2.0)
+        warnings += text::warn_idler_touches_tight_strand;
     if (w1.wrap * degrees_per_radian < 120.0 || w2.wrap * degrees_per_radian < 120.0)
         warnings += text::warn_wrap_below_120;
     // The advice names 30 to 50 pitches; only beyond 80 is it worth a warning.

@@ -36,6 +36,7 @@ extern const char* const chain_does_not_close_here;
 extern const char* const warn_odd_links;
 extern const char* const warn_idler_touches_wheel1;
 extern const char* const warn_idler_touches_wheel2;
+extern const char* const warn_idler_touches_tight_strand;
 extern const char* const warn_wrap_below_120;
 extern const char* const warn_recommended_centre_distance;
 extern const char* const warn_chain_not_closed;

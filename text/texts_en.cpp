@@ -26,6 +26,7 @@ const char* const chain_does_not_close_here =
 const char* const warn_odd_links = "Odd number of links: an offset (cranked) link is needed.\n";
 const char* const warn_idler_touches_wheel1 = "The idler touches wheel 1.\n";
 const char* const warn_idler_touches_wheel2 = "The idler touches wheel 2.\n";
+const char* const warn_idler_touches_tight_strand = "The idler touches the tight strand.\n";
 const char* const warn_wrap_below_120 = "Wrap angle below 120\u00b0 on a sprocket.\n";
 const char* const warn_recommended_centre_distance = "Recommended centre distance: 30 to 50 x the pitch ({} - {} mm).\n";
 const char* const warn_chain_not_closed = "The chain does not close neatly (deviation {} mm).\n";

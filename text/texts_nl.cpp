@@ -29,6 +29,7 @@ const char* const chain_does_not_close_here =
 const char* const warn_odd_links = "Oneven aantal schakels: er is een verkropte schakel nodig.\n";
 const char* const warn_idler_touches_wheel1 = "Het spanwiel raakt wiel 1.\n";
 const char* const warn_idler_touches_wheel2 = "Het spanwiel raakt wiel 2.\n";
+const char* const warn_idler_touches_tight_strand = "Het spanwiel raakt het strakke part.\n";
 const char* const warn_wrap_below_120 = "Omspanningshoek kleiner dan 120\u00b0 op een kettingwiel.\n";
 const char* const warn_recommended_centre_distance = "Aanbevolen hartafstand: 30 tot 50 x de steek ({} - {} mm).\n";
 const char* const warn_chain_not_closed = "De ketting sluit niet netjes (afwijking {} mm).\n";

@@ -133,16 +133,23 @@ void draw_wheel(cairo_t* cr, const SprocketGeometry& geometry, const Outline& ou
         append_screen_point(list, placed.x, placed.y, 0);
     }
     build_polygon_path(cr, list);
-    if (bore > 0.0) build_circle_path(cr, cx, cy, bore / 2.0);
+    // A bore that leaves no wheel (the export refuses it) crosses the outline
+    // or lies around it: the even-odd fill would paint all between the two.
+    // The wheel is then drawn whole, and the bore only as its circle.
+    const double bore_radius = bore / 2.0;
+    if (bore > 0.0 && !bore_too_large(geometry, bore)) build_circle_path(cr, cx, cy, bore_radius);
     set_colour(cr, fill_colour);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_fill(cr);
     // The tooth outline, a stroke of width 1.1, as the band it covers (see
-    // draw_chain); the bore's one circle is stroked.
+    // draw_chain); the bore's one circle is stroked, but only where it crosses
+    // the view: around all of it, a circle too large for the wheel shows
+    // nothing, and as a polygon of at most 4000 points it would show a chord
+    // across the view where the true circle is far outside it.
     build_outline_ring_path(cr, list, 0.55);
     fill_rings(cr, wheel_outline_colour);
-    if (bore > 0.0) {
-        build_circle_path(cr, cx, cy, bore / 2.0);
+    if (bore > 0.0 && !circle_offscreen(cx, cy, bore_radius) && !circle_encloses_clip(cx, cy, bore_radius)) {
+        build_circle_path(cr, cx, cy, bore_radius);
         solid_stroke(cr, wheel_outline_colour, 1.1);
     }
 

@@ -1,5 +1,6 @@
 #include "app/shell/canvas_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -53,6 +54,17 @@ std::int64_t circle_offscreen(double x, double y, double r)
     const Point2D c = world_to_screen(x, y);
     const double R = r * zoom + 2.0;
     return (c.x + R < clip_xmin || c.x - R > clip_xmax || c.y + R < clip_ymin || c.y - R > clip_ymax) ? 1 : 0;
+}
+
+std::int64_t circle_encloses_clip(double x, double y, double r)
+{
+    const Point2D c = world_to_screen(x, y);
+    const double R = r * zoom - 2.0;
+    if (!(R > 0.0)) return 0;
+    // The rectangle's farthest corner from the centre decides.
+    const double dx = std::max(c.x - clip_xmin, clip_xmax - c.x);
+    const double dy = std::max(c.y - clip_ymin, clip_ymax - c.y);
+    return dx * dx + dy * dy < R * R ? 1 : 0;
 }
 
 std::int64_t clip_edge_inside(Point2D p, int edge)

@@ -45,6 +45,8 @@ void set_clip_rect_from_canvas(double width, double height);
 
 // 1 when the circle, grown by 2 pixels, lies wholly outside the clip rectangle.
 std::int64_t circle_offscreen(double x, double y, double r);
+// 1 when the circle, shrunk by 2 pixels, holds the whole clip rectangle.
+std::int64_t circle_encloses_clip(double x, double y, double r);
 
 // Edges: 0 left, 1 right, 2 top, 3 bottom. A point on an edge is inside it.
 std::int64_t clip_edge_inside(Point2D p, int edge);

@@ -247,6 +247,15 @@ TEST(LayChain, ShortCentreDistanceWarns)
     EXPECT_EQ(solved(in).warning_text, "");
 }
 
+// Strands 28 mm apart: pushed out a little, an idler inside reaches the tight strand; two links more push it clear.
+TEST(LayChain, IdlerInsideReachingTheTightStrandWarns)
+{
+    DriveInput in{.size_index = 1, .z1 = 9, .z2 = 9, .idler_teeth = 15, .centre_distance = 404.73, .idler_outside = 0};
+    EXPECT_EQ(solved(in).warning_text, "The idler touches the tight strand.\n");
+    in.links = 96;
+    EXPECT_EQ(solved(in).warning_text, "");
+}
+
 TEST(LayChain, PlaceIdlerClampsThePosition)
 {
     DriveInput in;
