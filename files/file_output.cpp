@@ -179,13 +179,15 @@ bool output_commit(OutputFile& file)
     // The data must be on the disk before the rename makes it the file; a file
     // system that cannot sync says so with EINVAL, which is no write error.
     if (error == 0 && fsync(file.fd) != 0 && errno != EINVAL) error = errno;
-    // An unnamed file where there was none is linked straight under its
-    // name, which fails where the name was taken meanwhile: it needs no
-    // hidden name.
+    // A file where there was none is linked straight under its name from the
+    // file written, which fails where the name was taken meanwhile: an
+    // unnamed file needs no hidden name, and a named one that another file
+    // has pushed off its hidden name cannot be linked again.
     bool placed = false;
-    if (error == 0 && file.target.file < 0 && file.temporary.empty()) {
+    if (error == 0 && file.target.file < 0 && !held_file_name(file.fd).empty()) {
         placed = link_open_file(file.fd, file.target, file.target.name.c_str()) == 0;
-        if (!placed) error = errno;
+        const bool named = !file.temporary.empty();
+        if (!placed && (!named || !no_links_here(errno))) error = named && errno == ENOENT ? ESTALE : errno;
     }
     if (error == 0 && !placed && file.temporary.empty() && name_new_file(file.fd, file.target, file.temporary) < 0) {
         error = errno;
@@ -200,7 +202,7 @@ bool output_commit(OutputFile& file)
         unlinkat(folder, file.target.name.c_str(), 0);
     if (error == 0 && !placed) error = replace_taken_file(file.target, file.temporary, file.written);
     if (error == 0) {
-        file.temporary.clear();
+        if (!placed) file.temporary.clear();  // a placed file's hidden name goes below
         // Make the rename itself durable; the new file is in place either way.
         const int readable = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (readable >= 0) {

@@ -25,10 +25,10 @@
 // The save replaces only the file that had the name at the start, or none:
 // where another file has taken its place, or a name that was free is taken
 // by the commit, that file stays and the save fails (ESTALE, EEXIST). It
-// puts only its own file in place and removes only its own: where another
-// account has put a file under its hidden name, that file stays where it
-// is and the save fails (ESTALE). A new file where there was none is linked
-// straight under its name where the file system allows.
+// puts only its own file in place and removes only what it sees to be its
+// own: where another account has put a file under its hidden name, that
+// file stays where it is and the save fails (ESTALE). A new file where there
+// was none is linked straight under its name where the file system allows.
 //
 // The new file is private (0600) while it is written. At the commit it takes
 // what the old file granted (group, extended attributes with the access list,

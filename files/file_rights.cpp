@@ -296,9 +296,13 @@ int copy_attributes(const SaveTarget& target, int to, const struct stat& old, co
         else if (had_posix_list)
             return errno;
     }
-    // A folder's default access list has given the new file one of its own
-    // that the old file did not have.
-    if (!has_list && fremovexattr(to, posix_access_list) != 0 && errno != ENODATA && errno != ENOTSUP) return errno;
+    // A folder's default access list may have given the new file one of its
+    // own that the old file did not have. It is removed only where it is
+    // there: only a file's owner may, and on some file systems the saver owns
+    // nothing (NTFS mounted for all users).
+    if (!has_list && fgetxattr(to, posix_access_list, nullptr, 0) >= 0 && fremovexattr(to, posix_access_list) != 0 &&
+        errno != ENODATA)
+        return errno;
     return 0;
 }
 
@@ -532,6 +536,11 @@ int give_final_rights(int fd, const SaveTarget& target)
     return 0;
 }
 
+bool no_links_here(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
+}
+
 FileId file_id(const struct stat& status)
 {
     return {static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
@@ -559,18 +568,18 @@ int replace_taken_file(SaveTarget& target, const std::string& temporary, const F
     if (named && target.file < 0) return EEXIST;
     if (named && (fstat(target.file, &taken) != 0 || !same_file(now, taken))) return ESTALE;
     if (named && renameat2(folder, hidden, folder, name, RENAME_EXCHANGE) == 0) {
-        // Exchanged, the old file stays whole under the hidden name until
-        // both names are seen to hold what they should, the old one still
-        // held so that its number is the one compared; where either was
-        // swapped in between, the two are exchanged back.
-        const bool swapped = placed() != 0 || !name_holds(folder, temporary, file_id(taken));
-        close_held(target.file);
-        if (swapped) {
+        // Exchanged, the old file stays whole under the hidden name until the
+        // name is seen to hold the new one; where another file had taken the
+        // hidden name in between, the two are exchanged back. The old file is
+        // still held, so that its number is the one compared, and goes only
+        // while the hidden name holds it: a file put there since stays.
+        const int result = placed();
+        if (result != 0)
             ignore(renameat2(folder, hidden, folder, name, RENAME_EXCHANGE));
-            return ESTALE;
-        }
-        ignore(unlinkat(folder, hidden, 0));
-        return 0;
+        else if (name_holds(folder, temporary, file_id(taken)))
+            ignore(unlinkat(folder, hidden, 0));
+        close_held(target.file);
+        return result;
     }
     if (named && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
     // Holding the old file would keep it alive past the rename (on NFS as a
@@ -581,11 +590,13 @@ int replace_taken_file(SaveTarget& target, const std::string& temporary, const F
     if (renameat2(folder, hidden, folder, name, RENAME_NOREPLACE) == 0) return placed();
     if (errno != EINVAL && errno != ENOSYS) return errno;
     if (linkat(folder, hidden, folder, name, 0) == 0) {
-        if (placed() != 0) return ESTALE;
-        ignore(unlinkat(folder, hidden, 0));
-        return 0;
+        // Where another file had taken the hidden name, the link made to it
+        // goes again.
+        const int result = placed();
+        ignore(unlinkat(folder, result == 0 ? hidden : name, 0));
+        return result;
     }
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) return errno;
+    if (!no_links_here(errno)) return errno;
     // A file system with neither (FAT): nothing is left but to look once more.
     if (fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
     return renameat(folder, hidden, folder, name) != 0 ? errno : placed();

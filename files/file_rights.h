@@ -73,6 +73,8 @@ struct FileId {
 FileId file_id(const struct stat& status);
 // Whether `name` in `folder` holds the file `file` itself, not a link to it.
 bool name_holds(int folder, const std::string& name, const FileId& file);
+// Whether a link failed with `error` because the file system makes none (FAT).
+bool no_links_here(int error);
 
 // Renames the finished new file `written`, named `temporary` in the target's
 // folder, over the file taken, or puts it under the name where there was
@@ -80,5 +82,10 @@ bool name_holds(int folder, const std::string& name, const FileId& file);
 // never puts another file in its place. 0, or an errno: EEXIST where the
 // name now holds a file and held none, ESTALE where another file took the
 // old one's place or the new one's hidden name; that file then stays where
-// it is, and so does the old file where the rename could be undone.
+// it is, and so does the old file. A name is removed only while it is seen
+// to hold the file meant: another account that may write the folder could
+// swap in its own in the instant between, as it could remove it. Only a
+// file system that can neither exchange two names nor rename without
+// replacing (exFAT, NTFS through FUSE) leaves such an instant before the
+// rename too.
 int replace_taken_file(SaveTarget& target, const std::string& temporary, const FileId& written);

@@ -503,12 +503,15 @@ TEST_P(FileOutputWays, ChangesMeanwhileNeitherSteerNorWidenTheSave)
     }
     // Another file put under the hidden name is neither put in place nor removed.
     if (file_output_unnamed) return;
-    ASSERT_TRUE(output_open(file, path) && output_write(file, "new\n"));
-    const std::string hidden = home + "/" + file.temporary;
-    write_whole_file(other, "theirs\n");
-    std::filesystem::rename(other, hidden);
-    EXPECT_TRUE(!output_commit(file) && file_output_error == ESTALE);
-    EXPECT_EQ(read_whole_file(path) + read_whole_file(hidden), old_text + "theirs\n");
+    for (const bool existed : {true, false}) {
+        if (!existed) std::filesystem::remove(path);
+        ASSERT_TRUE(output_open(file, path) && output_write(file, "new\n"));
+        const std::string hidden = home + "/" + file.temporary;
+        write_whole_file(other, "theirs\n");
+        std::filesystem::rename(other, hidden);
+        EXPECT_TRUE(!output_commit(file) && file_output_error == ESTALE);
+        EXPECT_EQ(read_whole_file(path) + read_whole_file(hidden), (existed ? old_text : "") + "theirs\n");
+    }
 }
 
 // What each account may do after a save, against a write in place by the
