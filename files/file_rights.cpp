@@ -571,13 +571,16 @@ int replace_taken_file(SaveTarget& target, const std::string& temporary, const F
         // Exchanged, the old file stays whole under the hidden name until the
         // name is seen to hold the new one; where another file had taken the
         // hidden name in between, the two are exchanged back. The old file is
-        // still held, so that its number is the one compared, and goes only
-        // while the hidden name holds it: a file put there since stays.
+        // still held, so that its number is the one compared, and is either
+        // put back or removed only while the hidden name holds it: a file put
+        // there since stays where it is.
         const int result = placed();
-        if (result != 0)
-            ignore(renameat2(folder, hidden, folder, name, RENAME_EXCHANGE));
-        else if (name_holds(folder, temporary, file_id(taken)))
-            ignore(unlinkat(folder, hidden, 0));
+        if (name_holds(folder, temporary, file_id(taken))) {
+            if (result == 0)
+                ignore(unlinkat(folder, hidden, 0));
+            else
+                ignore(renameat2(folder, hidden, folder, name, RENAME_EXCHANGE));
+        }
         close_held(target.file);
         return result;
     }
@@ -592,8 +595,13 @@ int replace_taken_file(SaveTarget& target, const std::string& temporary, const F
     if (linkat(folder, hidden, folder, name, 0) == 0) {
         // Where another file had taken the hidden name, the link made to it
         // goes again.
+        struct stat linked {};
         const int result = placed();
-        ignore(unlinkat(folder, result == 0 ? hidden : name, 0));
+        if (result == 0 && name_holds(folder, temporary, written))
+            ignore(unlinkat(folder, hidden, 0));
+        else if (result != 0 && fstatat(folder, hidden, &linked, AT_SYMLINK_NOFOLLOW) == 0 &&
+                 name_holds(folder, target.name, file_id(linked)))
+            ignore(unlinkat(folder, name, 0));
         return result;
     }
     if (!no_links_here(errno)) return errno;

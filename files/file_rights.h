@@ -82,10 +82,12 @@ bool no_links_here(int error);
 // never puts another file in its place. 0, or an errno: EEXIST where the
 // name now holds a file and held none, ESTALE where another file took the
 // old one's place or the new one's hidden name; that file then stays where
-// it is, and so does the old file. A name is removed only while it is seen
-// to hold the file meant: another account that may write the folder could
-// swap in its own in the instant between, as it could remove it. Only a
-// file system that can neither exchange two names nor rename without
-// replacing (exFAT, NTFS through FUSE) leaves such an instant before the
-// rename too.
+// it is, and so does the old file. Another account that may write the
+// folder, and so could remove or replace any of these files itself, still
+// has an instant between a look and the step it allows: a name is removed
+// only while it is seen to hold the file meant; a file that takes the old
+// one's place just before the rename is kept under the hidden name; and on
+// a file system that cannot exchange two names (exFAT, NTFS through FUSE,
+// CIFS, NFS), or without /proc for a new file, a file put under the hidden
+// name just before the rename takes the name.
 int replace_taken_file(SaveTarget& target, const std::string& temporary, const FileId& written);
