@@ -63,6 +63,16 @@ void BM_redraw_default_fitted(benchmark::State& state)
 }
 BENCHMARK(BM_redraw_default_fitted)->Unit(benchmark::kMillisecond);
 
+// A bore of 10^n mm on wheel 1: from the size the export refuses it is no
+// hole, and one far larger than the drive draws as fast as a small one.
+void BM_redraw_default_bore(benchmark::State& state)
+{
+    prepare(DriveInput{});
+    drive_options.bore1 = std::pow(10.0, static_cast<double>(state.range(0)));
+    run(state);
+}
+BENCHMARK(BM_redraw_default_bore)->Arg(1)->Arg(2)->Arg(3)->Arg(12)->Unit(benchmark::kMillisecond);
+
 // Close up, every circle is far larger than the canvas and goes through the clipping.
 void BM_redraw_default_tooth_1000(benchmark::State& state)
 {
