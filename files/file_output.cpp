@@ -186,8 +186,8 @@ bool output_commit(OutputFile& file)
     bool placed = false;
     if (error == 0 && file.target.file < 0 && !held_file_name(file.fd).empty()) {
         placed = link_open_file(file.fd, file.target, file.target.name.c_str()) == 0;
-        const bool named = !file.temporary.empty();
-        if (!placed && (!named || !no_links_here(errno))) error = named && errno == ENOENT ? ESTALE : errno;
+        if (!placed && errno == ENOENT) error = ESTALE;
+        else if (!placed && !no_links_here(errno)) error = errno;
     }
     if (error == 0 && !placed && file.temporary.empty() && name_new_file(file.fd, file.target, file.temporary) < 0) {
         error = errno;
@@ -202,7 +202,6 @@ bool output_commit(OutputFile& file)
         unlinkat(folder, file.target.name.c_str(), 0);
     if (error == 0 && !placed) error = replace_taken_file(file.target, file.temporary, file.written);
     if (error == 0) {
-        if (!placed) file.temporary.clear();  // a placed file's hidden name goes below
         // Make the rename itself durable; the new file is in place either way.
         const int readable = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (readable >= 0) {
@@ -210,6 +209,7 @@ bool output_commit(OutputFile& file)
             close(readable);
         }
     }
+    // Removes what is left under the hidden name, where it is the save's own.
     output_discard(file);
     if (pin >= 0) close(pin);
     if (error != 0) {

@@ -280,21 +280,15 @@ TEST_F(DriveDrawing, BoreIsAHole)
     // Inside the bore, off the centre lines: the background shows through.
     EXPECT_EQ(picture.at_model(c.x - 10.0, c.y + 10.0), background_colour);
     EXPECT_EQ(picture.at_model(c.x - 20.0, c.y + 20.0), wheel1_colour);
-}
-
-// From the size the export refuses, a bore is no hole, and nothing around the wheel takes its colour.
-TEST_F(DriveDrawing, BoreTheExportRefusesIsNoHole)
-{
-    calculate();
-    const SprocketGeometry& g = drive_solution.wheel1_geometry;
-    const auto fill = [](double bore) {
+    // From the size the export refuses, a bore is no hole, and nothing around the wheel takes its colour.
+    const auto fill = [&picture](double bore) {
         drive_options.bore1 = bore;
-        Picture picture(1280, 860);
         picture.draw();
         return picture.count(0, 0, 1280, 860, [](Rgb c) { return c == wheel1_colour; });
     };
-    EXPECT_LT(fill(g.pitch_diameter - 2.0 * g.seating_radius - 0.01), fill(0.0) / 2);
-    EXPECT_GT(fill(g.pitch_diameter - 2.0 * g.seating_radius), fill(0.0) * 9 / 10);
+    const double refused = drive_solution.wheel1_geometry.pitch_diameter - 2.0 * drive_solution.wheel1_geometry.seating_radius;
+    EXPECT_LT(fill(refused - 0.01), fill(0.0) / 2);
+    EXPECT_GT(fill(refused), fill(0.0) * 9 / 10);
     EXPECT_EQ(fill(1e12), fill(0.0));
 }
 

@@ -535,10 +535,8 @@ TEST(FileOutput, RightsAreWhatAWriteInPlaceLeaves)
         for (const bool save : {false, true}) {
             write_whole_file(path, old_text);
             ASSERT_EQ(chown(path.c_str(), 1003, group) | chmod(path.c_str(), mode) | (*list ? std::system(acl.c_str()) : 0), 0);
-            ASSERT_EQ(as_user(1002, 1002, [&path, save] {
-                          const int fd = save ? -1 : open(path.c_str(), O_WRONLY | O_TRUNC);
-                          return save ? write_file_replacing(path, "new\n") : write(fd, "new\n", 4) == 4 && close(fd) == 0;
-                      }), 0);
+            const std::string write = "printf new > " + path;
+            ASSERT_EQ(as_user(1002, 1002, [&] { return save ? write_file_replacing(path, "new") : !std::system(write.c_str()); }), 0);
             for (const uid_t id : {1003, 1002, 1004, 0})
                 for (int right = 0; right < 3; ++right) after[save] += may(id, id, path, 4 >> right) ? "rwx"[right] : '-';
             std::filesystem::remove(path);

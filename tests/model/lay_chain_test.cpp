@@ -198,6 +198,11 @@ TEST(LayChain, IdlerPositionAndSide)
     const PitchCircle& idler = s.circles[Idler];
     const double side = (idler.x - s.slack_start.x) * s.strand_normal.x + (idler.y - s.slack_start.y) * s.strand_normal.y;
     EXPECT_NEAR(side, idler.radius - s.idler_deflection, 1e-9);
+    // Strands 28 mm apart: pushed out a little, the idler reaches the tight strand; two links more push it clear.
+    inside = {.size_index = 1, .z1 = 9, .z2 = 9, .idler_teeth = 15, .centre_distance = 404.73, .idler_outside = 0};
+    EXPECT_EQ(solved(inside).warning_text, "The idler touches the tight strand.\n");
+    inside.links = 96;
+    EXPECT_EQ(solved(inside).warning_text, "");
 }
 
 // Where the count of links jumps as the idler is pushed out, or the chain is
@@ -244,15 +249,6 @@ TEST(LayChain, ShortCentreDistanceWarns)
     EXPECT_EQ(s.warning_text, "Recommended centre distance: 30 to 50 x the pitch (381 - 635 mm).\n");
     // Up to 80 pitches there is no such warning.
     in.centre_distance = 80 * 12.7;
-    EXPECT_EQ(solved(in).warning_text, "");
-}
-
-// Strands 28 mm apart: pushed out a little, an idler inside reaches the tight strand; two links more push it clear.
-TEST(LayChain, IdlerInsideReachingTheTightStrandWarns)
-{
-    DriveInput in{.size_index = 1, .z1 = 9, .z2 = 9, .idler_teeth = 15, .centre_distance = 404.73, .idler_outside = 0};
-    EXPECT_EQ(solved(in).warning_text, "The idler touches the tight strand.\n");
-    in.links = 96;
     EXPECT_EQ(solved(in).warning_text, "");
 }
 
