@@ -15,7 +15,8 @@ EXPECTED = {
                      "Formulas", "Warnings", "Drawing"],
         "facts": ["05B", "32B", "ISO 606", "DIN 8187", "DIN 8196", ".zdr", "Ctrl+O", "Ctrl+S",
                   "INNER_PLATE", "OUTER_PLATE", "PITCH_CIRCLE", "IDLER", "ROLLER", "PIN",
-                  "0.001 mm", "0.003 mm", "120°", "80 %", "px/mm", "3DFACE", "z = 0", "export refuses"],
+                  "0.001 mm", "0.003 mm", "120°", "80 %", "px/mm", "3DFACE", "z = 0", "export refuses",
+                  "touches the tight strand", "bottom of the tooth gaps"],
     },
     "nl": {
         "title": "Zandrel - handleiding",
@@ -23,7 +24,8 @@ EXPECTED = {
                      "Formules", "Waarschuwingen", "Tekening"],
         "facts": ["05B", "32B", "ISO 606", "DIN 8187", "DIN 8196", ".zdr", "Ctrl+O", "Ctrl+S",
                   "BINNENSCHALM", "BUITENSCHALM", "STEEKCIRKEL", "SPANWIEL", "ROL", "PEN",
-                  "0,001 mm", "0,003 mm", "120°", "80 %", "px/mm", "3DFACE", "z = 0", "export weigert"],
+                  "0,001 mm", "0,003 mm", "120°", "80 %", "px/mm", "3DFACE", "z = 0", "export weigert",
+                  "raakt het strakke part", "bodem van de tandgaten"],
     },
 }
 
