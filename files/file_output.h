@@ -36,7 +36,8 @@
 // a rename makes the saver the owner, and a former owner or group that
 // cannot be kept keeps its rights by the access list), but never more than a
 // write into the old file would leave: no setuid or setgid bit, no file
-// capabilities. A new file gets the rights open() would give it.
+// capabilities. A new file gets the rights open() would give it on that
+// file system.
 struct OutputFile {
     SaveTarget target;      // where the new file goes
     std::string temporary;  // the new file's name in the target's folder, empty while it has none

@@ -325,12 +325,13 @@ mode_t current_umask()
 }
 
 // The mode open() gives a new file asked for 0666 in `folder`: where the
-// folder has a default access list, its entries decide (and the umask does
-// not count), else the umask. The file has then inherited the list's named
-// entries, and setting this mode sets the list's mask as open() would have.
-// A folder whose list cannot be read keeps the file private: the list might
-// have granted less than the umask.
-mode_t new_file_mode(int folder)
+// folder has a default access list that the file system applied to the new
+// file `fd`, its entries decide (and the umask does not count), else the
+// umask. The file has then inherited the list's named entries, and setting
+// this mode sets the list's mask as open() would have. A folder whose list
+// cannot be read keeps the file private: the list might have granted less
+// than the umask.
+mode_t new_file_mode(int folder, int fd)
 {
     AttributeSource source;
     std::string list;
@@ -338,6 +339,14 @@ mode_t new_file_mode(int folder)
     if (!read_value(source, "system.posix_acl_default", list))
         return errno == ENODATA || errno == ENOTSUP ? 0666 & ~current_umask() : 0600;
     const std::vector<ListEntry> entries = read_list(list);
+    // A list with named entries or a mask gives every file made under it a
+    // list of its own. A new file without one was made where the folder's
+    // list is kept but not applied (fuse-overlayfs), and there open() takes
+    // the umask.
+    if (has_named_entries(entries) || has_tag(entries, list_mask)) {
+        if (fgetxattr(fd, posix_access_list, nullptr, 0) < 0)
+            return errno == ENODATA || errno == ENOTSUP ? 0666 & ~current_umask() : 0600;
+    }
     const unsigned owner = permissions_of(entries, list_owner), other = permissions_of(entries, list_other);
     const unsigned group = permissions_of(entries, has_tag(entries, list_mask) ? list_mask : list_group);
     return static_cast<mode_t>((owner & 06) << 6 | (group & 06) << 3 | (other & 06));
@@ -502,7 +511,7 @@ int give_final_rights(int fd, const SaveTarget& target)
     // (a FAT stick) must still be saved to.
     struct stat old {};
     if (target.file < 0 || fstat(target.file, &old) != 0) {
-        ignore(fchmod(fd, new_file_mode(target.folder)));
+        ignore(fchmod(fd, new_file_mode(target.folder, fd)));
         return 0;
     }
     // Only a privileged user can give the file to its owner; a member of its
@@ -573,9 +582,13 @@ int replace_taken_file(SaveTarget& target, const std::string& temporary, const F
         // hidden name in between, the two are exchanged back. The old file is
         // still held, so that its number is the one compared, and is either
         // put back or removed only while the hidden name holds it: a file put
-        // there since stays where it is.
+        // there since stays where it is. Its number is asked again: an
+        // overlay copies it up at the exchange and may number it anew (a
+        // lower file with more links), and the held descriptor follows it.
         const int result = placed();
-        if (name_holds(folder, temporary, file_id(taken))) {
+        struct stat moved {};
+        const FileId old = fstat(target.file, &moved) == 0 ? file_id(moved) : file_id(taken);
+        if (name_holds(folder, temporary, old)) {
             if (result == 0)
                 ignore(unlinkat(folder, hidden, 0));
             else

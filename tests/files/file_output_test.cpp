@@ -113,6 +113,17 @@ TEST_P(FileOutputWays, ReplacesTheWholeFileAndLeavesNothingElse)
     EXPECT_EQ(project_file_message, "");
     EXPECT_EQ(read_whole_file(path), read_whole_file(data_file("nondefault.zdr")));
     EXPECT_EQ(folder_listing(folder.path), "drive.zdr\n");
+
+    // An overlay copies the old file up as it replaces it, renumbered where the lower layer holds it twice.
+    for (const char* name : {"lower", "upper", "work", "m"}) std::filesystem::create_directory(folder.file(name));
+    const std::string at = folder.path + "/", merged = at + "m";
+    write_whole_file(at + "lower/twice.zdr", old_text);
+    std::filesystem::create_hard_link(at + "lower/twice.zdr", at + "lower/other.zdr");
+    const std::string layers = "lowerdir=" + at + "lower,upperdir=" + at + "upper,workdir=" + at + "work";
+    if (mount("overlay", merged.c_str(), "overlay", 0, layers.c_str()) != 0) GTEST_SKIP() << "no overlay";
+    const std::unique_ptr<const char, int (*)(const char*)> mounted(merged.c_str(), umount);
+    for (int save = 0; save < 2; ++save) EXPECT_TRUE(write_file_replacing(merged + "/twice.zdr", "new\n"));
+    EXPECT_EQ(folder_listing(merged) + read_whole_file(merged + "/other.zdr"), "other.zdr\ntwice.zdr\n" + old_text);
 }
 
 // A program killed in the middle of a large file leaves the old file and
@@ -372,6 +383,11 @@ TEST_P(FileOutputWays, NewFileIsPrivateUntilSavedThenAsOpenMakesIt)
     ASSERT_EQ(std::system(("setfacl -b '" + plain + "'").c_str()) | chmod(plain.c_str(), 0600), 0);
     ASSERT_TRUE(write_file_replacing(plain, "new\n"));
     EXPECT_EQ(attribute(plain, "system.posix_acl_access"), "(none)");
+    // Where the file system keeps the folder's list but does not apply it, open() takes the umask.
+    OutputFile file;
+    ASSERT_TRUE(output_open(file, team + "/new.dxf") && !fremovexattr(file.fd, "system.posix_acl_access") &&
+                output_commit(file));
+    EXPECT_EQ(rights(team + "/new.dxf"), std::tuple(geteuid(), getegid(), 0640u));
 }
 
 // A link another account planted in a sticky shared folder is not followed

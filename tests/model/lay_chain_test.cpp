@@ -144,11 +144,9 @@ TEST(LayChain, ChosenLinkCounts)
     EXPECT_EQ(short_chain.laid, 0);
     EXPECT_EQ(short_chain.valid, 1);
     EXPECT_EQ(short_chain.error_text, "Chain too short: at least 104.44 links needed.");
-    // Equal wheels at whole pitches need a hair more than the count entered:
-    // the error must not name that count as enough.
-    const DriveInput equal{.size_index = 0, .z1 = 60, .z2 = 60, .idler_teeth = 25, .centre_distance = 400.0,
-                           .links = 160, .idler_position = 0.55, .idler_outside = 0};
-    EXPECT_EQ(solved(equal).error_text, "Chain too short: at least 160.01 links needed.");
+    // 05B, Z1 = Z2 = 60 at 50 pitches, idler inside: a hair more than the 160 entered, not named as enough.
+    EXPECT_EQ(solved({0, 60, 60, 25, 400.0, 160, 0.55, 0}).error_text,
+              "Chain too short: at least 160.01 links needed.");
 
     for (std::int64_t n : {107, 120}) {
         in.links = n;

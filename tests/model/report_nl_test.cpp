@@ -59,9 +59,7 @@ TEST(DutchReport, ErrorsAndWarnings)
     compute_drive(in, solution);
     EXPECT_EQ(solution.error_text, "Ketting te kort: minstens 104.44 schakels nodig.");
     EXPECT_NE(build_report_text(in, options, solution).find("\nFOUT: Ketting te kort"), std::string::npos);
-    compute_drive({.size_index = 0, .z1 = 60, .z2 = 60, .idler_teeth = 25, .centre_distance = 400.0, .links = 160,
-                   .idler_position = 0.55, .idler_outside = 0},
-                  solution);
+    compute_drive({0, 60, 60, 25, 400.0, 160, 0.55, 0}, solution);
     EXPECT_EQ(solution.error_text, "Ketting te kort: minstens 160.01 schakels nodig.");
     in.links = 83;
     in.centre_distance = 350.0;
