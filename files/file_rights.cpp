@@ -349,7 +349,14 @@ mode_t new_file_mode(int folder, int fd)
     }
     const unsigned owner = permissions_of(entries, list_owner), other = permissions_of(entries, list_other);
     const unsigned group = permissions_of(entries, has_tag(entries, list_mask) ? list_mask : list_group);
-    return static_cast<mode_t>((owner & 06) << 6 | (group & 06) << 3 | (other & 06));
+    const mode_t mode = static_cast<mode_t>((owner & 06) << 6 | (group & 06) << 3 | (other & 06));
+    // A FUSE daemon that passes the list on to the file system below it
+    // (fuse-overlayfs run by root) is handed a mode the kernel has already
+    // cut by the umask; one that takes lists itself is not, and its file
+    // then grants less than open() would, never more.
+    struct statfs where {};
+    const bool fuse = fstatfs(folder, &where) == 0 && where.f_type == FUSE_SUPER_MAGIC;
+    return fuse ? mode & ~current_umask() : mode;
 }
 
 }  // namespace
