@@ -326,7 +326,7 @@ mode_t current_umask()
 
 // The mode open() gives a new file asked for 0666 in `folder`: where the
 // folder has a default access list that the file system applied to the new
-// file `fd`, its entries decide (and the umask does not count), else the
+// file `fd`, its entries decide (the umask counts only on FUSE), else the
 // umask. The file has then inherited the list's named entries, and setting
 // this mode sets the list's mask as open() would have. A folder whose list
 // cannot be read keeps the file private: the list might have granted less
@@ -350,10 +350,10 @@ mode_t new_file_mode(int folder, int fd)
     const unsigned owner = permissions_of(entries, list_owner), other = permissions_of(entries, list_other);
     const unsigned group = permissions_of(entries, has_tag(entries, list_mask) ? list_mask : list_group);
     const mode_t mode = static_cast<mode_t>((owner & 06) << 6 | (group & 06) << 3 | (other & 06));
-    // A FUSE daemon that passes the list on to the file system below it
-    // (fuse-overlayfs run by root) is handed a mode the kernel has already
-    // cut by the umask; one that takes lists itself is not, and its file
-    // then grants less than open() would, never more.
+    // On FUSE the umask cuts the mode before the daemon passes the list on
+    // to the file system below it (fuse-overlayfs run by root); where a
+    // daemon leaves the umask out, the file grants less than open() would,
+    // never more.
     struct statfs where {};
     const bool fuse = fstatfs(folder, &where) == 0 && where.f_type == FUSE_SUPER_MAGIC;
     return fuse ? mode & ~current_umask() : mode;

@@ -52,17 +52,18 @@ int take_current_file(SaveTarget& target);
 // Gives the new file `fd`, which was made private (0600), the rights it ends
 // with: those of the old file where there is one (owner, group, extended
 // attributes with the access list, then the permission bits), else those
-// open() gives a new file in the folder: by its default access list where
-// the file system applied that to `fd` (on FUSE cut by the umask too), else
-// by the umask. Where the new file cannot keep the old one's owner, the
-// saver gets what they could do; a former owner or group it cannot keep
-// keeps what it had by named entries of the access list, where the file
-// system keeps one, and nobody gets more; without one, the group's and
-// everyone's bits are cut to what the former owner or group could do. A list
-// whose mask grants nothing counts, as for the kernel, as the permission
-// bits alone. Never what a write would take away: no setuid or setgid bit
-// and no file capabilities. 0, or the errno of an access list that could not
-// be copied: the new file must then not take the old one's place.
+// open() gives a new file in the folder: by its default access list (on FUSE
+// cut by the umask too), else, or where `fd` shows that the file system did
+// not apply the list, by the umask. Where the new file cannot keep the old
+// one's owner, the saver gets what they could do; a former owner or group it
+// cannot keep keeps what it had by named entries of the access list, where
+// the file system keeps one, and nobody gets more; without one, the group's
+// and everyone's bits are cut to what the former owner or group could do. A
+// list whose mask grants nothing counts, as for the kernel, as the
+// permission bits alone. Never what a write would take away: no setuid or
+// setgid bit and no file capabilities. 0, or the errno of an access list
+// that could not be copied: the new file must then not take the old one's
+// place.
 int give_final_rights(int fd, const SaveTarget& target);
 
 // Which file a name holds: its device and inode numbers.

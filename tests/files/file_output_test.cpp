@@ -119,7 +119,7 @@ TEST_P(FileOutputWays, ReplacesTheWholeFileAndLeavesNothingElse)
     const std::string at = folder.path + "/", merged = at + "m";
     write_whole_file(at + "lower/twice.zdr", old_text);
     std::filesystem::create_hard_link(at + "lower/twice.zdr", at + "lower/other.zdr");
-    const std::string layers = "lowerdir=" + at + "lower,upperdir=" + at + "upper,workdir=" + at + "work";
+    const std::string layers = "index=off,lowerdir=" + at + "lower,upperdir=" + at + "upper,workdir=" + at + "work";
     if (mount("overlay", merged.c_str(), "overlay", 0, layers.c_str()) != 0) GTEST_SKIP() << "no overlay";
     const std::unique_ptr<const char, int (*)(const char*)> mounted(merged.c_str(), umount);
     for (int save = 0; save < 2; ++save) EXPECT_TRUE(write_file_replacing(merged + "/twice.zdr", "new\n"));
