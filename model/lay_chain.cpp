@@ -232,15 +232,12 @@ int choose_links(const DriveInput& input, DriveSolution& solution)
     solution.chosen_links = n;
     solution.centre_distance_without_idler =
         centre_distance_for_links(solution.pitch, solution.circles[Wheel1].teeth, solution.circles[Wheel2].teeth, n);
-    if (static_cast<double>(n) < tight - 1e-6) {
-        // A tight count a hair above the count entered would round to it, and
-        // the error would name as enough the very count it refuses: name the
-        // next hundredth instead, which any enough whole count reaches too.
-        const std::string entered = format_integer(n);
-        std::string needed = format_fixed(tight, 2);
-        if (needed == entered + ".00") needed = entered + ".01";
-        return fail(solution, text::fill(text::chain_too_short, {needed}));
-    }
+    // A tight count a hair above the count entered would round to it, and the
+    // error would name as enough the very count it refuses: it names at least
+    // the next hundredth, which any enough whole count reaches too.
+    const double needed = std::max(tight, static_cast<double>(n) + 0.01);
+    if (static_cast<double>(n) < tight - 1e-6)
+        return fail(solution, text::fill(text::chain_too_short, {format_fixed(needed, 2)}));
     return 1;
 }
 
